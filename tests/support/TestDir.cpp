@@ -1,0 +1,1 @@
+// test helpers: to come
