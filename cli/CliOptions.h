@@ -14,17 +14,30 @@
 #include <QList>
 #include <QString>
 
+// A folder to scan, from a FOLDER argument or --reference.
+struct FolderArgument {
+    // Native bytes (a name need not be valid UTF-8; the caller decides what
+    // to do with one that is not).
+    QByteArray Path;
+    bool Reference = false;
+};
+
+enum class OutputFormat { Csv, Json };
+
 struct CliOptions {
     // The settings of the scan window, at the window's defaults.
     ScanSettings Settings;
-    // Folder arguments in the order given, as native bytes (a name need not
-    // be valid UTF-8; the caller decides what to do with one that is not).
-    QList<QByteArray> Folders;
+    // FOLDER and --reference arguments, in the order given.
+    QList<FolderArgument> Folders;
 
+    // The CSV lists, or one JSON document holding both (JsonOutput.h).
+    OutputFormat Format = OutputFormat::Csv;
+    bool FormatGiven = false; // --format was given: --json cannot override it
     // Output files as native bytes, used as given (see OutputFile.h); empty:
-    // the list goes to standard output.
+    // the list or the document goes to standard output.
     QByteArray FilesCsv;
     QByteArray FoldersCsv;
+    QByteArray Json;
     bool Quiet = false;
     bool Help = false;
     bool Version = false;
@@ -35,7 +48,8 @@ struct ParseResult {
     QString Error; // one line, without the program name
 };
 
-// Parses argv[1..argc-1]. Never exits and never prints.
+// Parses argv[1..argc-1], and refuses options that contradict each other.
+// Never exits and never prints.
 ParseResult ParseCommandLine(int argc, const char* const* argv, CliOptions& options);
 
 // The --help text, ending in a newline.
