@@ -28,7 +28,8 @@ case "$kind" in
     exit 2
     ;;
 esac
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTWINLENS_SANITIZE=$sanitize" >/dev/null
+. "$root/scripts/ccache.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DTWINLENS_SANITIZE=$sanitize" "${launcher[@]}" >/dev/null
 cmake --build "$build" "${targets[@]}"
 
 supp=$root/scripts/sanitizers
