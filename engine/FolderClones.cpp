@@ -87,7 +87,7 @@ public:
         FPending.Active = false;
         const int index = MeetChild(FPending.Path, FPending.Id);
         if (FPending.Item >= 0)
-            PendingItem().Child = index;
+            PendingItem().Value = index;
         FStack.push_back(Level { index, prefix.size(), FNewest });
     }
 
@@ -110,7 +110,7 @@ public:
                     : e.Kind == EntryKind::FileLink                ? Kind::FileLink
                     : e.Kind == EntryKind::Unreadable              ? Kind::Unreadable
                                                                    : Kind::Other;
-                Add(e, representable, kind).Size = e.Size;
+                Add(e, representable, kind).Value = e.Size;
             }
             return false;
         }
@@ -118,14 +118,14 @@ public:
             // No path to show or remove; its parent's signature still
             // records it.
             if (level.Record)
-                Add(e, false, Kind::UnknownDir).Id = e.Id;
+                AddWithId(e, false, Kind::UnknownDir);
             return false;
         }
         const DirRec& parent = FTree.Dirs[size_t(level.Dir)];
         const QString name = QString::fromUtf8(e.Name.data(), e.Name.size());
         if (FMet.contains(e.Id)) {
             if (level.Record)
-                Add(e, true, Kind::RepeatDir).Id = e.Id;
+                AddWithId(e, true, Kind::RepeatDir);
             return false;
         }
         const auto known = FTree.ById.constFind(e.Id);
@@ -133,10 +133,10 @@ public:
             // Collected from an earlier root: its content counts where it
             // was met, and it is walked again only to be marked a reference.
             if (level.Record) {
-                const bool here = IsChildPath(FTree.Dirs[size_t(*known)].Path, parent.Path, name);
-                FolderItem& item = Add(e, true, here ? Kind::Dir : Kind::RepeatDir);
-                item.Id = e.Id;
-                item.Child = here ? *known : -1;
+                if (IsChildPath(FTree.Dirs[size_t(*known)].Path, parent.Path, name))
+                    Add(e, true, Kind::Dir).Value = *known;
+                else
+                    AddWithId(e, true, Kind::RepeatDir);
             }
             if (!FReference)
                 return false;
@@ -169,7 +169,7 @@ public:
                 if (FNewest)
                     FTree.Dirs[size_t(index)].Read = DirRec::Listing::Refused;
                 if (FPending.Item >= 0)
-                    PendingItem().Child = index;
+                    PendingItem().Value = index;
             } else if (reason == SkipReason::Excluded && FPending.Id.Device == FPending.ParentDevice) {
                 // A trash folder at the top of its volume.
                 FTree.LeftOut.insert(FPending.Id);
@@ -229,6 +229,12 @@ private:
         std::vector<FolderItem>& items = Items();
         items.push_back(item);
         return items.back();
+    }
+
+    void AddWithId(const platform::ListedEntry& e, bool representable, FolderItem::Kind kind)
+    {
+        Add(e, representable, kind).Value = qint64(FTree.Ids.size());
+        FTree.Ids.push_back(e.Id);
     }
 
     void Meet(int index)
@@ -295,21 +301,22 @@ qint64 AddEntries(const FolderTree& tree, const DirRec& dir, FolderSignatureBuil
             continue;
         }
         if (!e.Representable) {
-            const bool folder = e.Type == Kind::Dir || e.Type == Kind::RepeatDir || e.Type == Kind::UnknownDir;
+            const bool folder = e.Type == Kind::UnknownDir || e.Type == Kind::RepeatDir; // never entered
             const char kind = folder ? 'D' : e.Type == Kind::File ? 'F' : e.Type == Kind::FileLink ? 'L' : 'O';
-            builder.AddUnrepresentable(kind, native, e.Size, e.Id);
+            const platform::FileId id = kind == 'D' ? tree.Ids[size_t(e.Value)] : platform::FileId {};
+            builder.AddUnrepresentable(kind, native, e.Value, id);
             if (kind == 'F')
-                total += e.Size;
+                total += e.Value;
             continue;
         }
         const QString name = QString::fromUtf8(native.data(), native.size());
         switch (e.Type) {
         case Kind::File:
-            builder.AddFile(name, e.Size);
-            total += e.Size;
+            builder.AddFile(name, e.Value);
+            total += e.Value;
             break;
         case Kind::FileLink:
-            builder.AddFileLink(name, e.Size);
+            builder.AddFileLink(name, e.Value);
             break;
         case Kind::Other:
         case Kind::Unreadable:
@@ -318,11 +325,11 @@ qint64 AddEntries(const FolderTree& tree, const DirRec& dir, FolderSignatureBuil
         case Kind::RepeatDir:
             // Met first under another path: its content counts there, and
             // this entry says only which object it is.
-            builder.AddRepeatDir(name, e.Id);
+            builder.AddRepeatDir(name, tree.Ids[size_t(e.Value)]);
             break;
         case Kind::Dir:
-            if (e.Child >= 0 && tree.Dirs[size_t(e.Child)].Analysed) {
-                const DirRec& child = tree.Dirs[size_t(e.Child)];
+            if (e.Value >= 0 && tree.Dirs[size_t(e.Value)].Analysed) {
+                const DirRec& child = tree.Dirs[size_t(e.Value)];
                 builder.AddDir(name, child.Sig, child.Total);
                 total += child.Total;
                 break;

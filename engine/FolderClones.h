@@ -26,10 +26,11 @@ struct FolderItem {
         RepeatDir,  // a folder met under another path first (a link, a bind mount, a loop)
         UnknownDir, // a folder not entered (excluded, too deep, a pseudo file system)
     };
-    qint64 Size = 0; // File and FileLink
-    platform::FileId Id {}; // RepeatDir, and a folder whose name is not valid UTF-8
+    // File and FileLink: the size. Dir: the index of its record, -1 while
+    // unknown. RepeatDir, and a folder whose name is not valid UTF-8: the
+    // index of its identity in FolderTree::Ids.
+    qint64 Value = -1;
     qsizetype NameOffset = 0; // in FolderTree::Names, native bytes
-    int Child = -1;
     quint16 NameLength = 0;
     Kind Type = Kind::Other;
     bool Representable = true; // the name is valid UTF-8
@@ -53,6 +54,7 @@ struct FolderTree {
     std::vector<DirRec> Dirs;
     QHash<platform::FileId, int> ById;
     QByteArray Names; // the names of every FolderItem, back to back
+    std::vector<platform::FileId> Ids; // of the folders FolderItems name by identity
     // Trash folders at the top of a volume: left out of their parent.
     QSet<platform::FileId> LeftOut;
 };
