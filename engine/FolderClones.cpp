@@ -5,8 +5,9 @@
 // for it. Links to directories are followed, a link back to an ancestor ends
 // there, and a directory reached again (overlapping roots, a link, a bind
 // mount) is never analysed or grouped twice, so no folder forms a group with
-// itself. Analysis lists each directory once, deepest first, and finds the
-// signatures of its subdirectories by identity, without building their paths.
+// itself. Collection is one walk over descriptors, which keeps each folder's
+// entries; analysis turns them into signatures, deepest first, without
+// reading the disk again.
 
 #include "engine/FolderClones.h"
 
@@ -15,6 +16,7 @@
 #include "engine/ScopeExit.h"
 #include "i18n/translation.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/TreeWalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,78 +35,312 @@ bool IsChildPath(const QString& path, const QString& dir, const QString& name)
         && (rootDir || path[dir.size()] == u'/') && QStringView(path).sliced(dir.size() + sep) == name;
 }
 
-bool IsTrashLikeName(const QString& name)
-{
-    return name == u".Trash" || name.startsWith(u".Trash-");
-}
-
-const QString kFilesError = QStringLiteral("!FILES_ACCESS_ERROR!");
-const QString kDirsError = QStringLiteral("!DIRS_ACCESS_ERROR!");
 const QString kListingFailed = QStringLiteral("!LISTING_FAILED!");
 const QString kListingRefused = QStringLiteral("!LISTING_REFUSED!");
 const QString kEntryUnreadable = QStringLiteral("!ENTRY_UNREADABLE!");
 const QString kChildUnknown = QStringLiteral("!CHILD_UNKNOWN!");
 
+// Collects folders and their entries from the folder walk. The walk tells
+// each entry of the folder at the top of its stack; the lister keeps a
+// stack of its own, the records of the folders the walk is in.
+class FolderLister final : public platform::TreeWalkSink {
+public:
+    FolderLister(FolderTree& tree, const std::atomic<bool>& stop, const ExclusionSet& exclude, bool reference)
+        : FTree(tree)
+        , FStop(stop)
+        , FExclude(exclude)
+        , FReference(reference)
+    {
+    }
+
+    // Walks root, whose record is top; record: whether its entries are to
+    // be kept (not when the tree holds it already).
+    void Walk(const QString& root, int top, bool record)
+    {
+        FTop = top;
+        FRecordTop = record;
+        Meet(top);
+        try {
+            platform::WalkTree(root, *this);
+        } catch (const platform::ListingError&) {
+            // Gone since it was looked at.
+            if (record)
+                FTree.Dirs[size_t(top)].Read = DirRec::Listing::Refused;
+        }
+        Settle();
+    }
+
+    bool Abandon() override { return FStop; }
+    bool ListsFolders() const override { return true; }
+    const void* EnterFolder(const QByteArray&) override { return nullptr; }
+    void File(const void*, const platform::WalkedFile&) override { }
+
+    void Folder(const QByteArray& prefix) override
+    {
+        if (FStack.empty()) {
+            FRootLength = prefix.size();
+            FStack.push_back(Level { FTop, prefix.size(), FRecordTop });
+            return;
+        }
+        if (!FPending.Active || prefix.size() != FPending.PrefixLength)
+            return; // not asked for: cannot happen
+        FPending.Active = false;
+        const int index = MeetChild(FPending.Path, FPending.Id);
+        if (FPending.Item >= 0)
+            PendingItem().Value = index;
+        FStack.push_back(Level { index, prefix.size(), FNewest });
+    }
+
+    bool Entry(const QByteArray& prefix, const platform::ListedEntry& e) override
+    {
+        Settle();
+        while (FStack.size() > 1 && FStack.back().PrefixLength > prefix.size())
+            FStack.pop_back();
+        if (FStack.empty())
+            return false;
+        const Level& level = FStack.back();
+        const bool representable = platform::IsRepresentable(QByteArray::fromRawData(e.Name.data(), e.Name.size()));
+        using platform::EntryKind;
+        using Kind = FolderItem::Kind;
+        if (e.Kind == EntryKind::Directory && FTree.LeftOut.contains(e.Id))
+            return false; // a volume's trash is no part of the volume's content
+        if (e.Kind != EntryKind::Directory) {
+            if (level.Record) {
+                const Kind kind = e.Kind == EntryKind::RegularFile ? Kind::File
+                    : e.Kind == EntryKind::FileLink                ? Kind::FileLink
+                    : e.Kind == EntryKind::Unreadable              ? Kind::Unreadable
+                                                                   : Kind::Other;
+                Add(e, representable, kind).Value = e.Size;
+            }
+            return false;
+        }
+        if (!representable) {
+            // No path to show or remove; its parent's signature still
+            // records it.
+            if (level.Record)
+                AddWithId(e, false, Kind::UnknownDir);
+            return false;
+        }
+        const DirRec& parent = FTree.Dirs[size_t(level.Dir)];
+        const QString name = QString::fromUtf8(e.Name.data(), e.Name.size());
+        if (FMet.contains(e.Id)) {
+            if (level.Record)
+                AddWithId(e, true, Kind::RepeatDir);
+            return false;
+        }
+        const auto known = FTree.ById.constFind(e.Id);
+        if (known != FTree.ById.constEnd()) {
+            // Collected from an earlier root: its content counts where it
+            // was met, and it is walked again only to be marked a reference.
+            if (level.Record) {
+                if (IsChildPath(FTree.Dirs[size_t(*known)].Path, parent.Path, name))
+                    Add(e, true, Kind::Dir).Value = *known;
+                else
+                    AddWithId(e, true, Kind::RepeatDir);
+            }
+            if (!FReference)
+                return false;
+        } else if (!FExclude.Empty()) {
+            const QByteArray cname(e.Name.data(), e.Name.size());
+            if (FExclude.Excludes(QByteArrayView(prefix).sliced(FRootLength), cname.constData(), true)) {
+                if (level.Record)
+                    Add(e, true, Kind::UnknownDir);
+                return false;
+            }
+        }
+        FPending = Pending { true, JoinDirPath(parent.Path, name), prefix.size() + e.Name.size() + 1, e.Id,
+            parent.Id.Device, level.Dir, -1 };
+        if (level.Record && known == FTree.ById.constEnd()) {
+            Add(e, true, Kind::Dir);
+            FPending.Item = int(Items().size()) - 1;
+        }
+        return true;
+    }
+
+    void Skipped(platform::SkipReason reason, const QByteArray& path) override
+    {
+        using platform::SkipReason;
+        if (FPending.Active && path.size() == FPending.PrefixLength) {
+            FPending.Active = false;
+            if (reason == SkipReason::FolderUnreadable) {
+                // There, but not to be read: a folder of its own that
+                // matches nothing.
+                const int index = MeetChild(FPending.Path, FPending.Id);
+                if (FNewest)
+                    FTree.Dirs[size_t(index)].Read = DirRec::Listing::Refused;
+                if (FPending.Item >= 0)
+                    PendingItem().Value = index;
+            } else if (reason == SkipReason::Excluded && FPending.Id.Device == FPending.ParentDevice) {
+                // A trash folder at the top of its volume.
+                FTree.LeftOut.insert(FPending.Id);
+                if (FPending.Item >= 0)
+                    FTree.Dirs[size_t(FPending.ParentDir)].Items.pop_back();
+            } else if (FPending.Item >= 0) {
+                PendingItem().Type = FolderItem::Kind::UnknownDir;
+            }
+            return;
+        }
+        Settle();
+        if (FStack.empty()) {
+            // The root itself could not be read, or is no folder to read.
+            if (FRecordTop && (reason == SkipReason::FolderUnreadable || reason == SkipReason::Excluded))
+                FTree.Dirs[size_t(FTop)].Read = DirRec::Listing::Refused;
+            return;
+        }
+        if (reason != SkipReason::FolderUnreadable)
+            return;
+        // A folder the walk lost its place in: it could not be had again
+        // after its descriptor was given up.
+        for (const Level& level : FStack) {
+            if (level.PrefixLength == path.size() && level.Record)
+                FTree.Dirs[size_t(level.Dir)].Read = DirRec::Listing::Partial;
+        }
+    }
+
+private:
+    struct Level {
+        int Dir = 0;
+        qsizetype PrefixLength = 0;
+        bool Record = true; // the folder's entries are kept (it is new to the tree)
+    };
+    // A folder the walk was asked to enter, until it says what came of it.
+    struct Pending {
+        bool Active = false;
+        QString Path;
+        qsizetype PrefixLength = 0; // of its native path, ending in "/"
+        platform::FileId Id;
+        quint64 ParentDevice = 0;
+        int ParentDir = 0;
+        int Item = -1; // in the parent's items, when kept
+    };
+
+    FolderItem& PendingItem() { return FTree.Dirs[size_t(FPending.ParentDir)].Items[size_t(FPending.Item)]; }
+
+    std::vector<FolderItem>& Items() { return FTree.Dirs[size_t(FStack.back().Dir)].Items; }
+
+    FolderItem& Add(const platform::ListedEntry& e, bool representable, FolderItem::Kind kind)
+    {
+        FolderItem item;
+        item.NameOffset = FTree.Names.size();
+        item.NameLength = quint16(e.Name.size());
+        item.Type = kind;
+        item.Representable = representable;
+        FTree.Names.append(e.Name.data(), e.Name.size());
+        std::vector<FolderItem>& items = Items();
+        items.push_back(item);
+        return items.back();
+    }
+
+    void AddWithId(const platform::ListedEntry& e, bool representable, FolderItem::Kind kind)
+    {
+        Add(e, representable, kind).Value = qint64(FTree.Ids.size());
+        FTree.Ids.push_back(e.Id);
+    }
+
+    void Meet(int index)
+    {
+        FMet.insert(FTree.Dirs[size_t(index)].Id);
+        if (FReference)
+            FTree.Dirs[size_t(index)].Reference = true;
+    }
+
+    // The record of a folder entered, added when new (FNewest tells).
+    int MeetChild(const QString& path, const platform::FileId& id)
+    {
+        const auto it = FTree.ById.constFind(id);
+        FNewest = it == FTree.ById.constEnd();
+        int index = 0;
+        if (!FNewest) {
+            index = *it;
+        } else {
+            index = int(FTree.Dirs.size());
+            FTree.ById.insert(id, index);
+            FTree.Dirs.push_back(DirRec { path, id });
+        }
+        Meet(index);
+        return index;
+    }
+
+    // A folder the walk was asked to enter and said nothing of has gone (or
+    // was entered already): it is no entry of its parent.
+    void Settle()
+    {
+        if (!FPending.Active)
+            return;
+        FPending.Active = false;
+        if (FPending.Item >= 0)
+            FTree.Dirs[size_t(FPending.ParentDir)].Items.pop_back();
+    }
+
+    FolderTree& FTree;
+    const std::atomic<bool>& FStop;
+    const ExclusionSet& FExclude;
+    const bool FReference;
+    int FTop = 0;
+    bool FRecordTop = true;
+    bool FNewest = false;
+    qsizetype FRootLength = 0;
+    std::vector<Level> FStack;
+    Pending FPending;
+    // The folders this walk has met: a reference walk goes through folders
+    // the tree held already, and must still meet each once.
+    QSet<platform::FileId> FMet;
+};
+
 // One folder's entries into the builder; its total is returned.
-qint64 AddEntries(const FolderTree& tree, const DirRec& dir, const std::vector<platform::DirEntry>& entries,
-    FolderSignatureBuilder& builder)
+qint64 AddEntries(const FolderTree& tree, const DirRec& dir, FolderSignatureBuilder& builder)
 {
     qint64 total = 0;
-    for (const platform::DirEntry& e : entries) {
-        using platform::EntryKind;
-        if (e.Kind == EntryKind::Unreadable) {
+    for (const FolderItem& e : dir.Items) {
+        using Kind = FolderItem::Kind;
+        const QByteArrayView native(tree.Names.constData() + e.NameOffset, e.NameLength);
+        if (e.Type == Kind::Unreadable) {
             // Something is there that cannot be looked at: the folder is not
             // known whole, and matches nothing.
             builder.AddMarker(kEntryUnreadable, dir.Id);
             continue;
         }
-        if (e.Kind == EntryKind::Directory && IsKnownId(e.Id) && tree.LeftOut.contains(e.Id))
-            continue; // a volume's trash is no part of the volume's content
         if (!e.Representable) {
-            const char kind = e.Kind == EntryKind::Directory ? 'D'
-                : e.Kind == EntryKind::RegularFile           ? 'F'
-                : e.Kind == EntryKind::FileLink              ? 'L'
-                                                             : 'O';
-            builder.AddUnrepresentable(kind, e.NativeName, e.Size, e.Id);
+            const bool folder = e.Type == Kind::UnknownDir || e.Type == Kind::RepeatDir; // never entered
+            const char kind = folder ? 'D' : e.Type == Kind::File ? 'F' : e.Type == Kind::FileLink ? 'L' : 'O';
+            const platform::FileId id = kind == 'D' ? tree.Ids[size_t(e.Value)] : platform::FileId {};
+            builder.AddUnrepresentable(kind, native, e.Value, id);
             if (kind == 'F')
-                total += e.Size;
+                total += e.Value;
             continue;
         }
-        switch (e.Kind) {
-        case EntryKind::RegularFile:
-            builder.AddFile(e.Name, e.Size);
-            total += e.Size;
+        const QString name = QString::fromUtf8(native.data(), native.size());
+        switch (e.Type) {
+        case Kind::File:
+            builder.AddFile(name, e.Value);
+            total += e.Value;
             break;
-        case EntryKind::FileLink:
-            builder.AddFileLink(e.Name, e.Size);
+        case Kind::FileLink:
+            builder.AddFileLink(name, e.Value);
             break;
-        case EntryKind::Other:
-        case EntryKind::Unreadable:
-            builder.AddOther(e.Name);
+        case Kind::Other:
+        case Kind::Unreadable:
+            builder.AddOther(name);
             break;
-        case EntryKind::Directory: {
-            const auto it = IsKnownId(e.Id) ? tree.ById.constFind(e.Id) : tree.ById.constEnd();
-            if (it == tree.ById.constEnd()) {
-                // Not seen by the collection (made since, too deep, or not
-                // entered): its content is unknown.
-                builder.AddUnknownDir(e.Name);
-                builder.AddMarker(kChildUnknown, dir.Id);
+        case Kind::RepeatDir:
+            // Met first under another path: its content counts there, and
+            // this entry says only which object it is.
+            builder.AddRepeatDir(name, tree.Ids[size_t(e.Value)]);
+            break;
+        case Kind::Dir:
+            if (e.Value >= 0 && tree.Dirs[size_t(e.Value)].Analysed) {
+                const DirRec& child = tree.Dirs[size_t(e.Value)];
+                builder.AddDir(name, child.Sig, child.Total);
+                total += child.Total;
                 break;
             }
-            const DirRec& child = tree.Dirs[size_t(*it)];
-            if (!IsChildPath(child.Path, dir.Path, e.Name)) {
-                // Met first under another path: its content counts there, and
-                // this entry says only which object it is.
-                builder.AddRepeatDir(e.Name, e.Id);
-            } else if (child.Analysed) {
-                builder.AddDir(e.Name, child.Sig, child.Total);
-                total += child.Total;
-            } else {
-                builder.AddUnknownDir(e.Name);
-                builder.AddMarker(kChildUnknown, dir.Id);
-            }
+            [[fallthrough]];
+        case Kind::UnknownDir:
+            // Not entered by the collection (excluded, too deep, or not
+            // analysed): its content is unknown.
+            builder.AddUnknownDir(name);
+            builder.AddMarker(kChildUnknown, dir.Id);
             break;
-        }
         }
     }
     return total;
@@ -120,66 +356,20 @@ void CollectFolderTree(
         return;
     // A root already met below an earlier root has been collected with its
     // whole tree under that path; only a reference mark may be left to add.
-    if (tree.ById.contains(topId) && !reference)
+    const auto known = tree.ById.constFind(topId);
+    if (known != tree.ById.constEnd() && !reference)
         return;
-    // The folders this walk has met: a reference walk goes through folders
-    // the tree held already, and must still meet each once.
-    QSet<platform::FileId> met;
-    // The index of the folder with id, added under path when it is new.
-    const auto meet = [&](QString path, const platform::FileId& id) {
-        met.insert(id);
-        const auto it = tree.ById.constFind(id);
-        int index = 0;
-        if (it != tree.ById.constEnd()) {
-            index = *it;
-        } else {
-            index = int(tree.Dirs.size());
-            tree.ById.insert(id, index);
-            tree.Dirs.push_back(DirRec { std::move(path), id });
-        }
-        if (reference)
-            tree.Dirs[size_t(index)].Reference = true;
-        return index;
-    };
-    std::vector<int> pending { meet(root, topId) };
-    const QString top = tree.Dirs[size_t(pending.back())].Path; // the path the tree knows it by
-    std::vector<platform::DirEntry> entries;
-    while (!pending.empty()) {
-        if (stop)
-            return;
-        const QString dir = tree.Dirs[size_t(pending.back())].Path;
-        const quint64 device = tree.Dirs[size_t(pending.back())].Id.Device;
-        pending.pop_back();
-        if (platform::ListDirectory(dir, entries) != platform::ListStatus::Ok)
-            continue;
-        // The folder's path below the top, for the exclusions.
-        QByteArray relative;
-        if (!exclude.Empty() && dir.size() > top.size()) {
-            relative = QStringView(dir).sliced(top.size() + (top.endsWith(u'/') ? 0 : 1)).toUtf8();
-            relative += '/';
-        }
-        for (const platform::DirEntry& e : entries) {
-            // A name that is not valid UTF-8 has no path to show or remove;
-            // its parent's signature still records it.
-            if (e.Kind != platform::EntryKind::Directory || !e.Representable || !IsKnownId(e.Id) || met.contains(e.Id)
-                || tree.LeftOut.contains(e.Id))
-                continue;
-            const bool known = tree.ById.contains(e.Id);
-            if (known && !reference)
-                continue;
-            if (!exclude.Empty() && exclude.Excludes(relative, e.Name.toUtf8().constData(), true))
-                continue;
-            QString child = JoinDirPath(dir, e.Name);
-            // Only a new volume can be a pseudo file system, and only a
-            // trash-like name a trash folder: the others need no look.
-            if (!known && (e.Id.Device != device || IsTrashLikeName(e.Name)) && platform::IsExcludedDirectory(child)) {
-                if (e.Id.Device == device)
-                    tree.LeftOut.insert(e.Id);
-                continue;
-            }
-            pending.push_back(meet(std::move(child), e.Id));
-        }
+    int top = 0;
+    if (known != tree.ById.constEnd()) {
+        top = *known;
+    } else {
+        top = int(tree.Dirs.size());
+        tree.ById.insert(topId, top);
+        tree.Dirs.push_back(DirRec { root, topId });
     }
+    FolderLister lister(tree, stop, exclude, reference);
+    // Walked under the path the tree knows it by.
+    lister.Walk(tree.Dirs[size_t(top)].Path, top, known == tree.ById.constEnd());
 }
 
 bool AnalyseFolders(
@@ -200,7 +390,6 @@ bool AnalyseFolders(
 
     const int total = int(dirs.size());
     FolderSignatureBuilder builder;
-    std::vector<platform::DirEntry> entries;
     int position = 0;
     for (int index : order) {
         if (stop)
@@ -208,25 +397,21 @@ bool AnalyseFolders(
         builder.Clear();
         qint64 dirTotal = 0;
         DirRec& rec = dirs[size_t(index)];
-        const platform::ListStatus listed = platform::ListDirectory(rec.Path, entries);
-        if (listed == platform::ListStatus::Failed) {
-            builder.AddMarker(kFilesError);
-            builder.AddMarker(kDirsError);
-            // Vanished folders may share a signature: nothing is left to
-            // remove. One that is still there holds something unknown, which
-            // must not match anything.
-            if (platform::DirectoryExists(rec.Path))
-                builder.AddMarker(kListingFailed, rec.Id);
-        } else if (listed == platform::ListStatus::Refused) {
+        if (rec.Read == DirRec::Listing::Refused) {
             // An unreadable folder is not an empty one: removing it as a copy
             // of an empty folder could take what it holds.
             builder.AddMarker(kListingRefused, rec.Id);
         } else {
-            dirTotal = AddEntries(tree, rec, entries, builder);
+            dirTotal = AddEntries(tree, rec, builder);
+            // Entries lost with the walk's place in the folder: what is left
+            // of it is unknown, and must not match anything.
+            if (rec.Read == DirRec::Listing::Partial)
+                builder.AddMarker(kListingFailed, rec.Id);
         }
         rec.Sig = builder.Digest();
         rec.Total = dirTotal;
         rec.Analysed = true;
+        std::vector<FolderItem>().swap(rec.Items); // its parent needs only the signature
         progress(++position, total);
     }
     return true;

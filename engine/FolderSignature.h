@@ -71,11 +71,12 @@ QString DigestHex(const FolderDigest& digest);
 //                          the same for a name that is not valid UTF-8; esc is
 //                          the native bytes, ASCII letters folded, every byte
 //                          outside printable ASCII and "%" written as %XX
-//   !FILES_ACCESS_ERROR!, !DIRS_ACCESS_ERROR!
-//                          the folder could not be listed
 //   !LISTING_REFUSED!|dev:ino, !LISTING_FAILED!|dev:ino
-//                          the folder exists but its content is unknown; the
-//                          identity keeps it from matching any other folder
+//                          the folder could not be read, or not read whole;
+//   !ENTRY_UNREADABLE!|dev:ino, !CHILD_UNKNOWN!|dev:ino
+//                          an entry or a subfolder could not be looked at: the
+//                          folder's content is unknown, and the identity keeps
+//                          it from matching any other folder
 // In names, "%", CR and LF are written as %25, %0D and %0A, so that no name
 // can forge a line. Entries form a multiset: equal entries are all kept
 // ("a.txt" and "A.txt" of one size are two lines). The text lists them sorted
@@ -99,7 +100,7 @@ public:
     // A name that is not valid UTF-8: kind is 'F', 'L', 'O' or 'D'; size is
     // written for F and L, id for D.
     void AddUnrepresentable(char kind, QByteArrayView nativeName, qint64 size, const platform::FileId& id);
-    // "!FILES_ACCESS_ERROR!" or "!DIRS_ACCESS_ERROR!".
+    // A line of its own, as given.
     void AddMarker(QStringView marker);
     // A marker bound to one object: "marker|dev:ino".
     void AddMarker(QStringView marker, const platform::FileId& id);

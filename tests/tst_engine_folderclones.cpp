@@ -3,6 +3,7 @@
 // odd names.
 
 #include "engine/FolderSignature.h"
+#include "support/ChildProcess.h"
 #include "support/OtherUser.h"
 #include "support/RecordingWindow.h"
 #include "support/TestDir.h"
@@ -100,7 +101,9 @@ private slots:
     void statusAndProgress();
     void stop_data();
     void stop();
-    void vanishedAfterCollection();
+    void analysisReadsOnlyTheWalk();
+    void deepTrees_data();
+    void deepTrees();
     void oneFolderOneEntry_data();
     void oneFolderOneEntry();
     void unrepresentableFolderIsNotCollected();
@@ -401,23 +404,66 @@ void TestFolderClones::stop()
         QCOMPARE(w.ProgressPosition(), 0);
 }
 
-void TestFolderClones::vanishedAfterCollection()
+// The collection's one walk is what the analysis works from: each folder's
+// entries and its subfolders' come from one look, and a change made once the
+// walk is done is not seen (the removal compares contents before a folder
+// goes).
+void TestFolderClones::analysisReadsOnlyTheWalk()
 {
     TestDir d;
     d.createFile("A/s/f", 1);
     d.createFile("B/s/f", 1);
-    d.createFile("C/s/f", 1);
+    d.createFile("C/s/f", 2);
     RecordingWindow w;
     w.OnEveryPump([&](int) {
-        if (w.StatusText().startsWith(QStringLiteral("Analyzing directories (0/")))
+        if (w.StatusText().startsWith(QStringLiteral("Analyzing directories (0/"))) {
             QVERIFY(d.remove("A/s"));
+            d.createFile("C/s/f", 1);
+        }
     });
     RunFolders(w, d, { "A", "B", "C" });
-    const Groups groups = GroupsOf(w, d);
     QCOMPARE(w.StatusText(), QStringLiteral("Duplicate directory groups listed."));
-    QVERIFY2(SameGroup(groups, "B", "C"), qPrintable(w.Describe()));
-    QVERIFY(!SameGroup(groups, "A", "B"));
-    QVERIFY(!SameGroup(groups, "A/s", "B/s"));
+    QCOMPARE(GroupsOf(w, d), (Groups { { "A", "B" }, { "A/s", "B/s" } }));
+}
+
+// 3 000 folders deep, past the longest path the system takes at once: two
+// copies are clones at the top and at every level, a third whose bottom file
+// differs matches neither at any level. With 64 descriptors the walk cannot
+// hold one per level, and it closes all it opened.
+void TestFolderClones::deepTrees_data()
+{
+    QTest::addColumn<int>("descriptorLimit");
+    QTest::newRow("descriptors to spare") << 0;
+    QTest::newRow("64 descriptors") << 64;
+}
+
+void TestFolderClones::deepTrees()
+{
+    QFETCH(int, descriptorLimit);
+    constexpr int kDepth = 3000;
+    TestDir d;
+    QVERIFY(d.createDeepChain("A", kDepth, "f", QByteArray(10, 'a')).size() > 6000);
+    d.createDeepChain("B", kDepth, "f", QByteArray(10, 'b'));
+    d.createDeepChain("C", kDepth, "f", QByteArray(11, 'c'));
+    RecordingWindow w;
+    w.FSettings.MaxGroups = 0;
+    const auto run = [&]() -> int {
+        const int before = OpenDescriptorCount();
+        RunFolders(w, d, { "A", "B", "C" });
+        if (w.StatusText() != QStringLiteral("Duplicate directory groups listed."))
+            return 2;
+        if (AnalysedCount(w) != 3 * (kDepth + 1))
+            return 3;
+        const Groups groups = GroupsOf(w, d);
+        if (groups.size() != kDepth + 1 || groups.first() != QStringList { "A", "B" })
+            return 4;
+        for (const QStringList& g : groups) {
+            if (g.size() != 2 || !g[0].startsWith(u'A') || g[1] != u'B' + g[0].mid(1))
+                return 5;
+        }
+        return OpenDescriptorCount() == before ? 0 : 6;
+    };
+    QCOMPARE(descriptorLimit > 0 ? RunWithOpenFileLimit(descriptorLimit, run) : run(), 0);
 }
 
 void TestFolderClones::oneFolderOneEntry_data()

@@ -63,31 +63,6 @@ bool IsPseudoFileSystem(long type)
 
 namespace {
 
-// Reads the names of a directory, sorted by their bytes. Returns false with
-// errno set when the directory cannot be opened.
-bool ReadNames(int dirFd, std::vector<QByteArray>& names)
-{
-    int fd = ::dup(dirFd);
-    if (fd < 0)
-        return false;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        const int e = errno;
-        ::close(fd);
-        errno = e;
-        return false;
-    }
-    while (dirent* de = ::readdir(d)) {
-        const char* n = de->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        names.emplace_back(n);
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
-    return true;
-}
-
 // Opens a path of any length: a path the system refuses as too long is
 // opened a piece at a time, each piece relative to the folder before it.
 // Links are followed on the way; flags apply to the last piece.
@@ -332,62 +307,6 @@ bool IsExcludedDirectory(const QString& path)
     }
     ::close(fd);
     return excluded;
-}
-
-ListStatus ListDirectory(const QString& dir, std::vector<DirEntry>& out)
-{
-    out.clear();
-    if (dir.isEmpty())
-        return ListStatus::Failed;
-    const QByteArray native = NativePath(dir);
-    const int fd = OpenDirectory(native);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == EACCES || e == EPERM) {
-            struct stat st;
-            if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                return ListStatus::Refused;
-        }
-        return ListStatus::Failed;
-    }
-    std::vector<QByteArray> names;
-    if (!ReadNames(fd, names)) {
-        const int e = errno;
-        ::close(fd);
-        return (e == EACCES || e == EPERM) ? ListStatus::Refused : ListStatus::Failed;
-    }
-    out.reserve(names.size());
-    for (QByteArray& name : names) {
-        DirEntry e;
-        e.Representable = IsRepresentable(name);
-        if (e.Representable)
-            e.Name = QString::fromUtf8(name);
-        struct stat st;
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            e.Kind = EntryKind::Unreadable;
-        } else {
-            if (S_ISDIR(st.st_mode)) {
-                e.Kind = EntryKind::Directory;
-                e.Id = IdOf(st);
-            } else if (S_ISREG(st.st_mode)) {
-                e.Kind = EntryKind::RegularFile;
-                e.Id = IdOf(st);
-                e.Size = qint64(st.st_size);
-            } else if (S_ISLNK(st.st_mode) && ::fstatat(fd, name.constData(), &st, 0) == 0) {
-                e.Id = IdOf(st);
-                if (S_ISDIR(st.st_mode)) {
-                    e.Kind = EntryKind::Directory;
-                } else if (S_ISREG(st.st_mode)) {
-                    e.Kind = EntryKind::FileLink;
-                    e.Size = qint64(st.st_size);
-                }
-            }
-        }
-        e.NativeName = std::move(name);
-        out.push_back(std::move(e));
-    }
-    ::close(fd);
-    return ListStatus::Ok;
 }
 
 } // namespace platform

@@ -6,8 +6,8 @@
 // - Only names that are valid in the file-name encoding (UTF-8 here) are ever
 //   turned into a QString; an entry whose name is not is reported with
 //   Representable == false and never under another name.
-// - Listings follow links to directories, but enter a directory identity
-//   (device, inode) at most once per listing, so link loops and bind mounts
+// - Walks follow links to directories, but enter a directory identity
+//   (device, inode) at most once per walk, so link loops and bind mounts
 //   end. Pseudo file systems (proc, sysfs, ...) and trash folders are not
 //   entered. The walk over a whole tree is in TreeWalk.h.
 
@@ -99,6 +99,7 @@ bool IsExcludedDirectory(const QString& path);
 int OpenDirectoryPath(const QByteArray& nativePath);
 int OpenFileNoFollow(const QByteArray& nativePath);
 
+// What a folder entry is, as the folder walk (TreeWalk.h) reports it.
 enum class EntryKind {
     Directory,   // a directory, or a link to one
     RegularFile, // a regular file (not a link)
@@ -106,23 +107,5 @@ enum class EntryKind {
     Other,       // FIFO, socket, device, dangling link
     Unreadable,  // an entry whose type could not be read (no search permission)
 };
-
-struct DirEntry {
-    QByteArray NativeName;
-    QString Name;       // empty when !Representable
-    bool Representable = true;
-    EntryKind Kind = EntryKind::Other;
-    FileId Id;          // of the target for links; zero when unreadable
-    qint64 Size = -1;   // regular files and file links; -1 otherwise
-};
-
-enum class ListStatus {
-    Ok,
-    Refused, // exists, but may not be read (no permission): lists as empty
-    Failed,  // vanished, not a directory, or not acceptable as a path
-};
-
-// The entries directly in dir, sorted by native name, "." and ".." left out.
-ListStatus ListDirectory(const QString& dir, std::vector<DirEntry>& out);
 
 } // namespace platform

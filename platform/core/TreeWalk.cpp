@@ -118,6 +118,7 @@ public:
         : FSink(sink)
         , FOptions(options)
         , FWhole(sink.WholeTree())
+        , FList(sink.ListsFolders())
     {
         struct stat st;
         const QByteArray home = NativePath(HomeTrashPath());
@@ -173,7 +174,10 @@ public:
             if ((++FVisits & 1023) == 0 && FSink.Abandon())
                 return;
             const Name n = f.Names[f.Next++];
-            Visit(f, n); // may push a frame: f is not used after
+            if (FList)
+                List(f, n); // the same
+            else
+                Visit(f, n); // may push a frame: f is not used after
         }
     }
 
@@ -199,7 +203,7 @@ private:
             return;
         }
         ++FOpen;
-        if (FWhole)
+        if (FWhole || FList)
             FSink.Folder(FPath);
         FStack.push_back(std::move(f));
     }
@@ -363,6 +367,41 @@ private:
         }
     }
 
+    // One entry of the top frame for a folder walk: every entry is looked at
+    // (a folder's identity decides whether it is entered) but FIFOs, sockets
+    // and devices, which a look could not tell more of.
+    void List(Frame& f, const Name& n)
+    {
+        ListedEntry e { f.NameAt(n) };
+        if (n.Type == DT_FIFO || n.Type == DT_SOCK || n.Type == DT_CHR || n.Type == DT_BLK) {
+            FSink.Entry(FPath, e);
+            return;
+        }
+        const QByteArray cname(e.Name.data(), e.Name.size());
+        struct stat st;
+        if (::fstatat(f.Fd, cname.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                return; // gone since the listing
+            e.Kind = EntryKind::Unreadable;
+            FSink.Entry(FPath, e);
+            return;
+        }
+        const bool link = S_ISLNK(st.st_mode);
+        if (link && ::fstatat(f.Fd, cname.constData(), &st, 0) != 0) {
+            FSink.Entry(FPath, e); // dangling
+            return;
+        }
+        e.Id = IdOf(st);
+        if (S_ISDIR(st.st_mode)) {
+            e.Kind = EntryKind::Directory;
+        } else if (S_ISREG(st.st_mode)) {
+            e.Kind = link ? EntryKind::FileLink : EntryKind::RegularFile;
+            e.Size = qint64(st.st_size);
+        }
+        if (FSink.Entry(FPath, e) && e.Kind == EntryKind::Directory)
+            Enter(f, e.Name, cname); // may push a frame
+    }
+
     bool Excluded(const QByteArray& cname, bool folder)
     {
         return FSink.Excludes(QByteArrayView(FPath).sliced(FRootLength), cname.constData(), folder);
@@ -432,6 +471,7 @@ private:
     TreeWalkSink& FSink;
     const WalkOptions FOptions;
     const bool FWhole;
+    const bool FList;
     std::vector<Frame> FStack;
     QByteArray FPath; // the path of the top frame, ending in "/"
     QSet<FileId> FVisited;

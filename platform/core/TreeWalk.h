@@ -1,5 +1,6 @@
 #pragma once
-// A walk over every regular file below a folder, with directory descriptors:
+// A walk over every regular file below a folder (or, for a folder walk, over
+// every entry of every folder), with directory descriptors:
 // each folder is opened relative to its parent and its entries are read
 // relative to it, so no path is rebuilt or parsed per call, and depth is
 // bounded neither by the longest path the system accepts nor by the
@@ -38,6 +39,14 @@ struct WalkedFile {
     qint64 Changed = 0;  // status change time, the same way
 };
 
+// An entry as a folder walk (TreeWalkSink::ListsFolders) reports it.
+struct ListedEntry {
+    QByteArrayView Name;                   // native bytes, no "/"; not always valid UTF-8
+    EntryKind Kind = EntryKind::Other;     // a link counts as what it points to
+    FileId Id {};                          // of the target for links; zero when not read
+    qint64 Size = -1;                      // regular files and links to them
+};
+
 class TreeWalkSink {
 public:
     virtual ~TreeWalkSink() = default;
@@ -67,7 +76,8 @@ public:
     // entry) rather than its files: links to folders are not followed but
     // reported with the other entries, and every folder is reported.
     virtual bool WholeTree() const { return false; }
-    // WholeTree only: each folder entered, root included, before its entries.
+    // WholeTree or ListsFolders: each folder entered, root included, before
+    // its entries.
     virtual void Folder(const QByteArray& prefix) { (void)prefix; }
     // WholeTree only: an entry that is neither a regular file nor an entered
     // folder. target: a symbolic link's text, empty for the others.
@@ -77,6 +87,24 @@ public:
         (void)name;
         (void)link;
         (void)target;
+    }
+
+    // A walk that must know every folder's entries (to compare folders by
+    // what they hold) rather than its files: every entry of every folder
+    // entered, whatever it is and whatever its name, goes to Entry (in place
+    // of File, Other, Excludes and the skips of single entries), looked at
+    // with links followed; only FIFOs, sockets and devices are taken from the
+    // listing as they are. A folder among them is entered only when Entry
+    // asks; Folder, or Skipped with the folder's path, tells what came of it,
+    // and nothing does when it has gone or was entered already.
+    virtual bool ListsFolders() const { return false; }
+    // ListsFolders only: an entry of the folder whose path is prefix (ending
+    // in "/"). For a folder, true enters it.
+    virtual bool Entry(const QByteArray& prefix, const ListedEntry& entry)
+    {
+        (void)prefix;
+        (void)entry;
+        return false;
     }
 };
 
