@@ -8,7 +8,8 @@ case "$what" in
   # The update tests make certificates; the file manager test runs its own
   # bus; the install test validates the desktop entry, the metainfo and the
   # manual pages.
-  test)  pkgs+=(openssl dbus-daemon desktop-file-utils appstream groff-base gzip binutils) ;;
+  # The replacement tests make btrfs and XFS images.
+  test)  pkgs+=(openssl dbus-daemon desktop-file-utils appstream groff-base gzip binutils btrfs-progs xfsprogs) ;;
   package) pkgs+=(dpkg-dev file gzip) ;; # cpack reads the dependencies with dpkg-shlibdeps
   bench) pkgs+=(jdupes rmlint fdupes rdfind hyperfine time python3) ;;
   fuzz)  pkgs+=(clang libclang-rt-dev) ;; # libFuzzer and the sanitizers' run-time
