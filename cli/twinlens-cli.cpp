@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     if (options.Format == OutputFormat::Json) {
         // One document, written after the run: the lists and the folders as
         // the run had them.
-        outputs << Output { options.Json, "--json", [&window](const PieceWriter& write) {
+        outputs << Output { options.Json, "--json", [&window, &options, &actions](const PieceWriter& write) {
                                JsonRun run;
                                run.Settings = window.FSettings;
                                run.Folders = window.Folders();

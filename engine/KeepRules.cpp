@@ -60,6 +60,9 @@ QHash<int, int> KeptByRule(
 
 int CheckAllButKept(ResultList& list, ResultPage page, KeepRule rule, const QString& folder, bool withReferences)
 {
+    // Folder rows carry no times: the checks stay as they are.
+    if ((rule == KeepRule::Newest || rule == KeepRule::Oldest) && page != ResultPage::Files)
+        return list.GroupCount();
     const QHash<int, int> kept = KeptByRule(list, page, rule, folder, withReferences);
     QSet<int> groups;
     list.BeginUpdate();

@@ -25,6 +25,7 @@ QHash<int, int> KeptByRule(const ResultList& list, ResultPage page, KeepRule rul
 // the kept entry and the reference entries are unchecked. A group with
 // nothing to keep is left wholly unchecked. Returns the number of groups in
 // which the rule found nothing to keep (InFolder's groups without an entry
-// in folder; every group for a time rule on the folder page).
+// in folder; every group for a time rule on the folder page, whose checks
+// stay as they were).
 int CheckAllButKept(ResultList& list, ResultPage page, KeepRule rule, const QString& folder = QString(),
     bool withReferences = true);

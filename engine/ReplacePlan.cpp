@@ -127,14 +127,14 @@ ReplacePlan PlanReplacement(const ResultList& list, platform::ReplaceWay way, co
                 onlyUnchecked.insert(item.GroupId, i);
         }
         for (const int group : groups) {
-            if (firstReference.contains(group)) {
-                kept.insert(group, firstReference.value(group));
-                continue;
-            }
             const auto pick = picked.constFind(group);
             if (pick != picked.constEnd() && *pick >= 0 && *pick < list.ItemCount() && list.Item(*pick).GroupId == group
-                && list.Item(*pick).Data && !difference(*pick)) {
+                && list.Item(*pick).Data && !list.Item(*pick).Checked && !difference(*pick)) {
                 kept.insert(group, *pick);
+                continue;
+            }
+            if (firstReference.contains(group)) {
+                kept.insert(group, firstReference.value(group));
                 continue;
             }
             if (uncheckedCount.value(group) == 1) {
@@ -199,7 +199,13 @@ QList<ReplaceDone> RunReplacement(const ReplacePlan& plan, bool relativeLinks, c
     for (const ReplaceStep& s : plan.Steps)
         progress.Bytes += s.Size;
     qint64 before = 0;
-    for (const ReplaceStep& step : plan.Steps) {
+    // A hard link changes its kept file's status change time: later steps
+    // by the same kept file compare the time it has after our link.
+    QHash<int, qint64> keptChanged;
+    for (const ReplaceStep& planned : plan.Steps) {
+        ReplaceStep step = planned;
+        if (const auto it = keptChanged.constFind(step.KeptItem); it != keptChanged.constEnd())
+            step.Kept.Changed = *it;
         ReplaceDone done;
         done.Item = step.Item;
         done.Path = step.Path;
@@ -213,10 +219,15 @@ QList<ReplaceDone> RunReplacement(const ReplacePlan& plan, bool relativeLinks, c
         options.Stop = &stop;
         options.Progress = [&](qint64 bytes) { progress.BytesDone = before + bytes; };
         const platform::ReplaceOutcome outcome = platform::ReplaceCopy(step.Copy, step.Kept, plan.Way, options);
+        if (outcome.Result == platform::ReplaceResult::Done && plan.Way == platform::ReplaceWay::HardLink
+            && outcome.KeptChanged != 0 && step.Kept.Changed != 0)
+            keptChanged.insert(step.KeptItem, outcome.KeptChanged);
         done.Replaced = outcome.Result == platform::ReplaceResult::Done;
         done.Why = SkipOf(outcome.Result);
         done.Freed = outcome.Freed;
         done.Reason = outcome.Reason;
+        if (keptChanged.contains(step.KeptItem))
+            done.KeptChanged = keptChanged.value(step.KeptItem);
         results.append(done);
         before += step.Size;
         progress.BytesDone = before;

@@ -4,10 +4,11 @@
 // (platform/core/Replace.h), worked out against the disk as it is now.
 //
 // The kept entry of a group is its one unchecked entry that is as scanned
-// (the last-copy guard's test, FileRowDifference): a reference entry that
-// is as scanned is preferred to any other; failing one, a group with no
-// such entry or with more than one is left alone unless the caller picks
-// the kept entry (Offered names the first unchecked one as scanned).
+// (the last-copy guard's test, FileRowDifference): the one the caller
+// picked, else a reference entry that is as scanned, else the only one; a
+// group with no such entry or with more than one is left alone unless the
+// caller picks the kept entry (Offered names the first unchecked one as
+// scanned).
 // Reference entries are never replaced. A plan is what a person confirms;
 // the command makes it again after the answer (SameSteps) before anything
 // changes, and each replacement checks both files once more on the opened
@@ -78,8 +79,9 @@ struct ReplacePlan {
 
 // The plan for list (the file clone list) and way. referenceFolders: the
 // listed reference folders; scannedFolders: ScanWindow::ScannedFolders.
-// picked: group id -> item to keep, for groups the person chose the kept
-// entry of (an item of another group, or not as scanned, is ignored).
+// picked: group id -> item to keep, for groups the person (or a --keep
+// rule) chose the kept entry of (an item of another group, checked, or not
+// as scanned, is ignored).
 // Reads the disk: one look at each entry of a group with something checked;
 // for reflinks FIEMAP of each step on a file system that can share extents.
 ReplacePlan PlanReplacement(const ResultList& list, platform::ReplaceWay way, const QStringList& referenceFolders = {},
@@ -95,6 +97,8 @@ struct ReplaceDone {
     ReplaceSkip Why = ReplaceSkip::Failed; // when not Replaced
     qint64 Freed = 0;
     QString Reason; // English, for diagnostics
+    // After a hard link: the kept file's new status change time (0: none).
+    qint64 KeptChanged = 0;
 };
 
 // Progress of RunReplacement, read by another thread.

@@ -154,6 +154,24 @@ private slots:
         QCOMPARE(progress.EntriesDone.load(), 1);
     }
 
+    // Hard links to one kept file one after the other: each link changes the
+    // kept file's status change time, and the next one still finds it.
+    void hardLinksInARow()
+    {
+        Fixture fx({ "a", "a*", "a*", "a*" });
+        const ReplacePlan plan = PlanReplacement(fx.List, platform::ReplaceWay::HardLink);
+        std::atomic<bool> stop { false };
+        ReplaceProgress progress;
+        const QList<ReplaceDone> done = RunReplacement(plan, false, stop, progress);
+        QCOMPARE(done.size(), 3);
+        for (const ReplaceDone& d : done)
+            QVERIFY2(d.Replaced, qPrintable(d.Reason));
+        struct stat kept;
+        QCOMPARE(::stat(QFile::encodeName(fx.Path(0)).constData(), &kept), 0);
+        QCOMPARE(kept.st_nlink, nlink_t(4));
+        QCOMPARE(progress.EntriesDone.load(), 3);
+    }
+
     // The command line's --keep rules: the kept item of each group.
     void keepRules_data()
     {

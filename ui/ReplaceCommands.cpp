@@ -189,6 +189,13 @@ void ReplaceCheckedCopies(QWidget* parent, ResultList& list, platform::ReplaceWa
         }
         ++replaced;
         freed += d.Freed;
+        // The kept file has one more link: its row's record follows, so the
+        // next command finds it as it is now.
+        if (d.KeptChanged != 0) {
+            for (const ReplaceStep& s : plan.Steps)
+                if (s.Item == d.Item && list.Item(s.KeptItem).Data)
+                    list.Item(s.KeptItem).Data->Changed = d.KeptChanged;
+        }
         if (way == platform::ReplaceWay::Reflink) {
             list.SetChecked(d.Item, false);
             list.SetShared(d.Item, true);

@@ -10,6 +10,7 @@
 #include "ui/ReplaceCommands.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -63,7 +64,7 @@ void TMainForm::ReplaceCheckedClick(int way)
     // text and note come back after it.
     const QString shown = lblStatus->text();
     GuardedResultCommand([this, way] {
-        ReplaceCheckedCopies(this, lvFiles, platform::ReplaceWay(way), RelativeLinks1->isChecked(), ReferenceFolders(),
+        ::ReplaceCheckedCopies(this, lvFiles, platform::ReplaceWay(way), RelativeLinks1->isChecked(), ReferenceFolders(),
             ScannedFolders(), this);
     });
     if (!IsRunning())

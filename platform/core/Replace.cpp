@@ -346,6 +346,9 @@ ReplaceOutcome Link(const Opened& copy, const Opened& kept, ReplaceWay way, cons
     done.Freed = copy.St.st_nlink == 1 && SharedExtents(copy.File->Get(), kept.File->Get()) != ExtentSharing::Shared
         ? qint64(copy.St.st_size)
         : 0;
+    struct stat keptNow;
+    if (::fstat(kept.File->Get(), &keptNow) == 0)
+        done.KeptChanged = StateOf(keptNow).Changed;
     return done;
 }
 

@@ -66,6 +66,10 @@ struct ReplaceOutcome {
     // only name of its data and did not already share it; 0 otherwise.
     qint64 Freed = 0;
     QString Reason; // English, for diagnostics
+    // The kept file's status change time after the call (nanoseconds; 0:
+    // not read). A hard link changes it (one more link), so the next
+    // replacement by the same kept file compares this one.
+    qint64 KeptChanged = 0;
 };
 
 struct ReplaceOptions {
