@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -58,6 +59,25 @@ struct Group {
     QString Path(const QString& name) const { return Dir.path(name); }
 };
 
+// With TWINLENS_SCREENSHOTS set to a folder, the test leaves pictures of
+// what it shows there: the window, and the boxes as the desktop draws them.
+void Shot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TWINLENS_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    widget.show();
+    QCoreApplication::processEvents();
+    widget.grab().save(folder + u'/' + name);
+}
+
+void ShotOfBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons, const QString& name)
+{
+    QMessageBox box(icon, QStringLiteral("Twinlens"), text, buttons);
+    box.setTextFormat(Qt::PlainText);
+    Shot(box, name);
+}
+
 } // namespace
 
 class TestReplaceCommands : public QObject {
@@ -99,6 +119,8 @@ private slots:
         QCOMPARE(desktop.MessageTexts(),
             QStringList { QStringLiteral("Replaced: 1 of 1 files; 0.29 MB freed.\n\nLeft alone: 1\n")
                 + g.Path(QStringLiteral("changed")) + QStringLiteral(": changed since the scan") });
+        ShotOfBox(QMessageBox::NoIcon, desktop.MessageTexts().value(0), QMessageBox::Ok,
+            QStringLiteral("replace-closing-message.png"));
         QCOMPARE(InodeOf(g.Path(QStringLiteral("copy"))), InodeOf(g.Path(QStringLiteral("kept"))));
         QCOMPARE(g.List.ItemCount(), 2);
         QCOMPARE(g.List.Item(1).Data->Name(), QStringLiteral("changed"));
@@ -219,6 +241,8 @@ private slots:
         desktop.ConfirmAnswers = { true };
         w.ReplaceReflinks1->trigger();
         QCOMPARE(desktop.MessageTexts(), QStringList { QStringLiteral("Replaced: 2 of 2 files; 4.00 MB freed.") });
+        ShotOfBox(QMessageBox::Question, desktop.Questions.value(0).Text, QMessageBox::Yes | QMessageBox::No,
+            QStringLiteral("replace-confirmation.png"));
         QCOMPARE(w.lvFiles.ItemCount(), 3);
         QVERIFY(w.lvFiles.Item(1).Shared && w.lvFiles.Item(2).Shared && !w.lvFiles.Item(1).Checked);
 
@@ -230,12 +254,18 @@ private slots:
         const QModelIndex row = model->IndexOfItem(1);
         QCOMPARE(model->data(row, Qt::ToolTipRole).toString(),
             QStringLiteral("Already shares its space with the first file of its group: nothing to free."));
+        QVERIFY(!model->data(row, Qt::DecorationRole).isNull());
+        w.resize(900, 560);
+        w.lvFilesView->expandAll();
+        Shot(w, QStringLiteral("replace-shared-rows.png"));
         // Nothing left to do: the reflink command skips them and says why.
         desktop.Clear();
         w.ReplaceReflinks1->trigger();
         QVERIFY(desktop.Questions.isEmpty());
         QCOMPARE(desktop.MessageTexts().value(0).section(u'\n', 0, 0), QStringLiteral("Left alone: 2"));
         QVERIFY(desktop.MessageTexts().value(0).contains(QStringLiteral(": already shares its space with the kept copy")));
+        ShotOfBox(QMessageBox::NoIcon, desktop.MessageTexts().value(0), QMessageBox::Ok,
+            QStringLiteral("replace-already-shared-message.png"));
     }
 };
 
