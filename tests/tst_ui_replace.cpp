@@ -221,6 +221,33 @@ private slots:
             QVERIFY(commandsOff);
     }
 
+    // Stop during a run ends it between entries: what was done stays done,
+    // the rest is named as not done.
+    void stopBetweenEntries()
+    {
+        TestDir dir;
+        for (const char* name : { "a/one.bin", "b/two.bin", "c/three.bin", "d/four.bin" })
+            dir.createFile(QString::fromLatin1(name), 2 * 1024 * 1024, 's');
+        TMainForm w;
+        QVERIFY(w.AddFolder(dir.path()));
+        w.btnScan->click();
+        QCOMPARE(w.lvFiles.ItemCount(), 4);
+        RecordingDesktop desktop;
+        desktop.ConfirmAnswers = { true };
+        // As Stop does, from the worker, once the first link is about to go in.
+        platform::SetReplaceHook([&w] { w.FStopRequested = true; });
+        w.ReplaceSymbolicLinks1->trigger();
+        platform::SetReplaceHook({});
+        QCOMPARE(desktop.MessageTexts(),
+            QStringList { QStringLiteral("Replaced: 1 of 3 files; 2.00 MB freed.\n\nLeft alone: 2\n")
+                + dir.path(QStringLiteral("c/three.bin")) + QStringLiteral(": not done: stopped\n")
+                + dir.path(QStringLiteral("d/four.bin")) + QStringLiteral(": not done: stopped") });
+        QVERIFY(QFileInfo(dir.path(QStringLiteral("b/two.bin"))).isSymLink());
+        QVERIFY(!QFileInfo(dir.path(QStringLiteral("c/three.bin"))).isSymLink());
+        QCOMPARE(w.lvFiles.ItemCount(), 3);
+        QVERIFY(!w.IsRunning() && w.btnReplaceChecked->isEnabled());
+    }
+
     // Reflinks on btrfs: the rows stay, marked shared; after the next scan
     // the rows are marked and the status note says what is still to free.
     void sharedMarkAndNote()
