@@ -162,6 +162,56 @@ const QList<OptionRow>& Table()
                 o.Json = v;
                 return {};
             } },
+        { "--keep", "newest|oldest|shortest-path|longest-path|first|in:FOLDER",
+            "in each file clone group keep the newest or oldest file (modification time), the one with the "
+            "shortest or longest path, the first listed, or the first inside FOLDER, and check the others; "
+            "reference entries are always kept; a group without an entry in FOLDER is left alone (first)",
+            [](CliOptions& o, const QByteArray& raw) -> QString {
+                static const QList<std::pair<const char*, KeepRule>> rules = { { "newest", KeepRule::Newest },
+                    { "oldest", KeepRule::Oldest }, { "shortest-path", KeepRule::ShortestPath },
+                    { "longest-path", KeepRule::LongestPath }, { "first", KeepRule::First } };
+                o.Acts.KeepGiven = true;
+                for (const auto& [name, rule] : rules)
+                    if (raw == name) {
+                        o.Acts.Rule = rule;
+                        return {};
+                    }
+                if (raw.startsWith("in:") && raw.size() > 3) {
+                    const QByteArray folder = raw.mid(3);
+                    if (!platform::IsRepresentable(folder))
+                        return QStringLiteral("is not valid UTF-8: %1").arg(TerminalSafeNative(folder));
+                    o.Acts.Rule = KeepRule::InFolder;
+                    o.Acts.Folder = ScanWindow::NormalizeFolder(QString::fromUtf8(folder));
+                    return {};
+                }
+                return QStringLiteral("must be one of newest, oldest, shortest-path, longest-path, first, in:FOLDER: %1")
+                    .arg(TerminalSafeNative(raw));
+            } },
+        { "--act", "trash|reflink|hardlink|symlink",
+            "after the scan, do this to every file clone the --keep rule does not keep: move it to the trash, "
+            "or replace it with a reflink (btrfs, XFS: each path keeps its own file), a hard link or a symbolic "
+            "link to the kept file; the bytes are compared first (by the kernel for a reflink), and an entry "
+            "changed since the scan is left alone; needs --compare content; without --act nothing on disk changes",
+            [](CliOptions& o, const QByteArray& raw) -> QString {
+                static const QList<std::pair<const char*, CliAct>> acts = { { "trash", CliAct::Trash },
+                    { "reflink", CliAct::Reflink }, { "hardlink", CliAct::HardLink }, { "symlink", CliAct::SymbolicLink } };
+                for (const auto& [name, act] : acts)
+                    if (raw == name) {
+                        o.Acts.Act = act;
+                        return {};
+                    }
+                return QStringLiteral("must be one of trash, reflink, hardlink, symlink: %1").arg(TerminalSafeNative(raw));
+            } },
+        { "--dry-run", nullptr, "with --act: say what would be done to each entry (\"would\"), change nothing",
+            [](CliOptions& o, const QByteArray&) -> QString {
+                o.Acts.DryRun = true;
+                return {};
+            } },
+        { "--relative-links", nullptr, "with --act symlink: the links name the kept file by a relative path",
+            [](CliOptions& o, const QByteArray&) -> QString {
+                o.Acts.RelativeLinks = true;
+                return {};
+            } },
         { "--serial", nullptr, "hash on one thread",
             [](CliOptions& o, const QByteArray&) -> QString {
                 o.Settings.ParallelHash = false;
@@ -245,6 +295,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CliOptions& opti
                                     .arg(QLatin1String(name)) };
         }
     }
+    if ((options.Acts.DryRun || options.Acts.RelativeLinks) && options.Acts.Act == CliAct::None)
+        return { false, QStringLiteral("%1 goes with --act").arg(options.Acts.DryRun ? "--dry-run" : "--relative-links") };
+    if (options.Acts.RelativeLinks && options.Acts.Act != CliAct::SymbolicLink)
+        return { false, QStringLiteral("--relative-links goes with --act symlink") };
+    if (options.Acts.Given() && !options.Settings.FileDuplicates)
+        return { false, QStringLiteral("--keep and --act act on file clones and cannot go with --no-files") };
+    // Only a content comparison makes the groups copies of each other.
+    if (options.Acts.Act != CliAct::None && options.Settings.CompareIndex != 3)
+        return { false, QStringLiteral("--act needs --compare content") };
     return {};
 }
 
@@ -268,7 +327,8 @@ QString UsageText()
         "\nExit status: 0 done; 1 an error was reported, a folder given could not be\n"
         "read, or the output could not be written; 2 bad command line or no folder\n"
         "to scan; 3 done, but files or folders below the folders could not be read\n"
-        "(listed on standard error); 130 stopped by Ctrl-C.\n");
+        "(listed on standard error); 4 done, but --act left entries alone (listed on\n"
+        "standard error, and in the output's Result and Reason); 130 stopped by Ctrl-C.\n");
     return out;
 }
 

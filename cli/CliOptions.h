@@ -8,6 +8,7 @@
 // yields the --help text, so a new option is one row there and, when it sets
 // something new, one field here.
 
+#include "cli/CliActions.h"
 #include "engine/ScanWindow.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ struct CliOptions {
     QByteArray FilesCsv;
     QByteArray FoldersCsv;
     QByteArray Json;
+    // --keep, --act, --dry-run, --relative-links (CliActions.h).
+    CliActOptions Acts;
     bool Quiet = false;
     bool Help = false;
     bool Version = false;

@@ -138,7 +138,7 @@ private:
     QByteArray FText;
 };
 
-void AppendFileEntry(QByteArray& out, const TFileInfo& f, bool withDigest, bool reference)
+void AppendFileEntry(QByteArray& out, const TFileInfo& f, bool withDigest, bool reference, const EntryAction* action)
 {
     const QByteArray native = f.NativePath();
     out += "{\"path\": ";
@@ -160,6 +160,21 @@ void AppendFileEntry(QByteArray& out, const TFileInfo& f, bool withDigest, bool 
         out += f.ContentHash().toLatin1();
         out += '"';
     }
+    if (action) {
+        out += ", \"action\": {\"do\": ";
+        AppendJsonString(out, action->Do);
+        out += ", \"result\": ";
+        AppendJsonString(out, action->Result);
+        if (!action->Reason.isEmpty()) {
+            out += ", \"reason\": ";
+            AppendJsonString(out, action->Reason);
+        }
+        if (action->Freed >= 0) {
+            out += ", \"freed\": ";
+            out += QByteArray::number(action->Freed);
+        }
+        out += '}';
+    }
     out += '}';
 }
 
@@ -176,7 +191,8 @@ void AppendFolderEntry(QByteArray& out, const ResultItem& item)
 
 // One "groups" array: the rows of a list, a group's rows following each other
 // as the scan listed them. file: rows with their record, else folder rows.
-bool AppendGroups(Pieces& pieces, const ResultList* list, bool file, bool withDigest)
+bool AppendGroups(Pieces& pieces, const ResultList* list, bool file, bool withDigest,
+    const QHash<int, EntryAction>* actions = nullptr)
 {
     QByteArray& out = pieces.Text();
     out += '[';
@@ -212,10 +228,13 @@ bool AppendGroups(Pieces& pieces, const ResultList* list, bool file, bool withDi
                 continue;
             out += firstEntry ? "\n      " : ",\n      ";
             firstEntry = false;
-            if (file)
-                AppendFileEntry(out, *item.Data, withDigest, item.Reference || item.Data->Reference);
-            else
+            if (file) {
+                const auto a = actions ? actions->constFind(int(i)) : QHash<int, EntryAction>::const_iterator();
+                AppendFileEntry(out, *item.Data, withDigest, item.Reference || item.Data->Reference,
+                    actions && a != actions->constEnd() ? &*a : nullptr);
+            } else {
                 AppendFolderEntry(out, item);
+            }
             if (!pieces.Mark())
                 return false;
         }
@@ -351,7 +370,7 @@ bool WriteJson(const JsonRun& run, const std::function<bool(QByteArrayView)>& wr
     out += "\n  },\n  \"file_groups\": ";
 
     const bool content = s.CompareIndex == int(CompareMode::ByContent);
-    if (!AppendGroups(pieces, s.FileDuplicates ? run.Files : nullptr, true, content))
+    if (!AppendGroups(pieces, s.FileDuplicates ? run.Files : nullptr, true, content, run.FileActions))
         return false;
     out += ",\n  \"folder_groups\": ";
     if (!AppendGroups(pieces, s.DirDuplicates ? run.Dirs : nullptr, false, false))

@@ -18,7 +18,8 @@
 //         {"path": "/data/photos/a.jpg", "size": 2097152,
 //          "modified": "2024-05-01T12:34:56.123456789Z",
 //          "modified_ns": 1714566896123456789, "reference": false,
-//          "sha1": "4e1243bd22c66e76c2ba9eddc1f91394e57f9f83"}, ...]}
+//          "sha1": "4e1243bd22c66e76c2ba9eddc1f91394e57f9f83",
+//          "action": {"do": "reflink", "result": "done", "freed": 2097152}}, ...]}
 //     ],
 //     "folder_groups": [
 //       {"number": 1, "total_size": 8, "entries": [
@@ -37,6 +38,8 @@
 //   entry whose content was hashed; never in the other modes.
 // - "compare" is one of "name", "size", "name-size", "content"; "masks" the
 //   masks of --masks one by one; "exclude" the patterns in effect, trimmed.
+// - "action" only with --keep or --act: what was done to the entry
+//   (CliActions.h, EntryAction).
 // - A group list the run did not look for ("file_clones" or "folder_clones"
 //   false) is the empty array.
 // - Folders of the settings end in "/", folders of folder groups do not.
@@ -52,6 +55,7 @@
 // exact bytes in base64 (RFC 4648, with padding). "path_bytes" is present only
 // then, so a "path" without it is exact.
 
+#include "cli/CliActions.h"
 #include "engine/ResultList.h"
 #include "engine/ScanWindow.h"
 
@@ -71,6 +75,10 @@ struct JsonRun {
     const ResultList* Files = nullptr; // file clone rows; nullptr: none
     const ResultList* Dirs = nullptr;  // folder clone rows; nullptr: none
     bool Stopped = false;
+    // The record of each file row by item index (--keep, --act); nullptr:
+    // none. An entry with a record gets "action": {"do", "result", and
+    // "reason" or "freed" where they apply}.
+    const QHash<int, EntryAction>* FileActions = nullptr;
 };
 
 // Writes the document of run, handing it to write in pieces of about 64 KiB

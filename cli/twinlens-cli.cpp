@@ -25,7 +25,7 @@
 
 namespace {
 
-enum ExitStatus { ExitOk = 0, ExitError = 1, ExitUsage = 2, ExitIncomplete = 3, ExitInterrupted = 130 };
+enum ExitStatus { ExitOk = 0, ExitError = 1, ExitUsage = 2, ExitIncomplete = 3, ExitLeftAlone = 4, ExitInterrupted = 130 };
 
 // Something the scan was to look at and could not: the lists are complete for
 // what was read, and a script can tell. Pseudo file systems and trash folders
@@ -161,12 +161,14 @@ int main(int argc, char** argv)
 
     CliWindow window(options.Quiet);
     window.FSettings = options.Settings;
+    // The record of each file row once --keep or --act has run (CliActions.h).
+    QHash<int, EntryAction> actions;
 
     QList<Output> outputs;
     if (options.Format == OutputFormat::Json) {
         // One document, written after the run: the lists and the folders as
         // the run had them.
-        outputs << Output { options.Json, "--json", [&window](const PieceWriter& write) {
+        outputs << Output { options.Json, "--json", [&window, &options, &actions](const PieceWriter& write) {
                                JsonRun run;
                                run.Settings = window.FSettings;
                                run.Folders = window.Folders();
@@ -174,6 +176,8 @@ int main(int argc, char** argv)
                                run.Files = &window.lvFiles;
                                run.Dirs = &window.lvDirs;
                                run.Stopped = window.RunStopped();
+                               if (options.Acts.Given())
+                                   run.FileActions = &actions;
                                return WriteJson(run, write);
                            } };
     } else {
@@ -240,6 +244,21 @@ int main(int argc, char** argv)
     for (const QString& line : window.FSkips.Lines([](const QByteArray& p) { return TerminalSafeNative(p); }))
         Say(line);
 
+    // The acts come after a whole scan only: a stopped one may have left a
+    // group's other copies unlisted.
+    bool allHandled = true;
+    if (options.Acts.Given()) {
+        if (window.RunStopped()) {
+            Say(QStringLiteral("the scan was stopped: --keep and --act were not applied"));
+        } else {
+            const ActSummary summary = RunCliActions(window, options.Acts, actions,
+                [&window](const QString& line) { window.Report(line); });
+            allHandled = summary.AllHandled();
+            if (options.Format == OutputFormat::Csv)
+                AddActionColumns(window.lvFiles, actions);
+        }
+    }
+
     // Written also after a stop or an error: what the run listed stays valid.
     bool written = true;
     for (const Output& out : outputs)
@@ -251,5 +270,7 @@ int main(int argc, char** argv)
     // written in full and the run ends as a finished one.
     if (window.RunStopped())
         return ExitInterrupted;
+    if (!allHandled)
+        return ExitLeftAlone;
     return SomethingSkipped(window.FSkips) ? ExitIncomplete : ExitOk;
 }

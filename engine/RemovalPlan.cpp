@@ -376,3 +376,9 @@ PlanChanges ComparePlans(const RemovalPlan& confirmed, const RemovalPlan& now)
             changes.GroupsNowLosingEveryCopy.append(group);
     return changes;
 }
+
+std::optional<LeftOutReason> FileRowDifference(const ResultItem& item, const QList<platform::KnownFolder>& scannedFolders)
+{
+    WalkedFolders walked;
+    return Difference(item, ResultPage::Files, scannedFolders, {}, walked);
+}

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The kind of rows a list holds: file rows carry their TFileInfo, folder rows
 // their path in the first sub-item ("Directory").
 enum class ResultPage { Files, Dirs };
@@ -91,3 +93,7 @@ int LeaveOneCopy(ResultList& list, ResultPage page, const QList<int>& groups,
 // The items a move of the first moved entries of plan took away, in list
 // order: those items, and on the folder page every row inside a moved folder.
 QList<int> ItemsGone(const ResultList& list, ResultPage page, const RemovalPlan& plan, int moved);
+
+// How the object at a file row's path compares with what the scan saw, by
+// the test PlanRemoval makes of each entry; nothing when it is as scanned.
+std::optional<LeftOutReason> FileRowDifference(const ResultItem& item, const QList<platform::KnownFolder>& scannedFolders = {});

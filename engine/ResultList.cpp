@@ -96,6 +96,20 @@ void ResultList::SetChecked(int index, bool checked)
         FObserver->ItemCheckChanged(index);
 }
 
+void ResultList::SetShared(int index, bool shared)
+{
+    if (index < 0 || index >= FItems.size() || FItems[index].Shared == shared)
+        return;
+    FItems[index].Shared = shared;
+    if (FBatch > 0 || !FRedraw) {
+        FDirty = true;
+        return;
+    }
+    // The row shows its mark: the same change as a check's.
+    if (FObserver)
+        FObserver->ItemCheckChanged(index);
+}
+
 void ResultList::BeginUpdate()
 {
     ++FBatch;

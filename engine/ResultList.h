@@ -39,6 +39,9 @@ struct ResultItem {
     // Folder rows: the folder's total in bytes, as its size column shows it
     // (0: unknown). A file row's size is its record's.
     qint64 Size = 0;
+    // File rows: the file shares all its extents with the first of its group
+    // (a reflink made earlier): nothing to free (MarkSharedCopies).
+    bool Shared = false;
 
     // SubItems, or for a file row without them: name, folder, size.
     QStringList Texts() const;
@@ -80,6 +83,8 @@ public:
     void ClearItems();
     // Checks or unchecks an item; a reference item is never checked.
     void SetChecked(int index, bool checked);
+    // Marks a file row as sharing its extents with its group's first (or not).
+    void SetShared(int index, bool shared);
 
     void BeginUpdate();
     void EndUpdate();

@@ -44,6 +44,8 @@ struct ScanSettings {
 
 struct FolderCompareProgress;
 struct RemovalPlan;
+struct ReplacePlan;
+struct ReplaceDone;
 
 // An error with a text for the person in front of the window.
 class ScanError : public std::runtime_error {
@@ -97,6 +99,12 @@ public:
     // text again at the end. Returns false when Stop ended it (plan is then
     // unchanged) or a scan is running; true when there was nothing to compare.
     bool CompareFoldersBeforeRemoval(const ResultList& list, RemovalPlan& plan);
+    // Does the steps of plan (ReplacePlan.h, RunReplacement) as a run of its
+    // own, as the comparison above: Stop ends it between entries, the
+    // progress and a status text with the counts show meanwhile, and the
+    // status line shows its old text at the end. One result per step; none
+    // when a scan is running.
+    QList<ReplaceDone> ReplaceCheckedCopies(const ReplacePlan& plan, bool relativeLinks);
 
     // ---- the steps of a scan
     void CollectFiles();

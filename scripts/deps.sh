@@ -7,9 +7,10 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libssl-dev libxxha
 case "$what" in
   # The update tests make certificates; the file manager test runs its own
   # bus; the install test validates the desktop entry, the metainfo and the
-  # manual pages. ccache lets the second and later builds of CI (another
-  # configuration, another checkout) reuse what the first compiled.
-  test)  pkgs+=(ccache openssl dbus-daemon desktop-file-utils appstream groff-base gzip binutils) ;;
+  # manual pages; the replacement tests make btrfs and XFS images. ccache lets
+  # the second and later builds of CI (another configuration, another
+  # checkout) reuse what the first compiled.
+  test)  pkgs+=(ccache openssl dbus-daemon desktop-file-utils appstream groff-base gzip binutils btrfs-progs xfsprogs) ;;
   package) pkgs+=(dpkg-dev file gzip) ;; # cpack reads the dependencies with dpkg-shlibdeps
   bench) pkgs+=(jdupes rmlint fdupes rdfind hyperfine time python3) ;;
   fuzz)  pkgs+=(clang libclang-rt-dev) ;; # libFuzzer and the sanitizers' run-time

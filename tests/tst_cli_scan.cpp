@@ -6,14 +6,17 @@
 #include "cli/JsonOutput.h"
 #include "engine/ScopeExit.h"
 #include "support/OtherUser.h"
+#include "support/ScratchVolume.h"
 #include "support/TestDir.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -332,6 +335,10 @@ private slots:
     void exclusions();
     void linksAndMounts_data();
     void linksAndMounts();
+    void keepAndAct_data();
+    void keepAndAct();
+    void actRecordsInCsv();
+    void reflinkOnBtrfs();
 };
 
 void TestCliScan::csvOfATree()
@@ -408,6 +415,13 @@ void TestCliScan::badCommandLines_data()
     QTest::newRow("output is a folder") << QStringList { "--folders-csv", "/tmp", "/" }
                                         << QByteArray("--folders-csv cannot be written: /tmp: Is a directory");
     QTest::newRow("bad mode") << QStringList { "--compare", "colour", "/" } << QByteArray("must be one of");
+    QTest::newRow("bad keep rule") << QStringList { "--keep", "largest", "/" } << QByteArray("--keep must be one of");
+    QTest::newRow("bad act") << QStringList { "--act", "delete", "/" } << QByteArray("--act must be one of");
+    QTest::newRow("dry run without act") << QStringList { "--dry-run", "/" } << QByteArray("--dry-run goes with --act");
+    QTest::newRow("act without content") << QStringList { "--act", "hardlink", "--compare", "size", "/" }
+                                         << QByteArray("--act needs --compare content");
+    QTest::newRow("relative links of another act") << QStringList { "--act", "hardlink", "--relative-links", "/" }
+                                                   << QByteArray("--relative-links goes with --act symlink");
     QTest::newRow("missing value") << QStringList { "/", "--masks" } << QByteArray("needs a value");
     QTest::newRow("value on a switch") << QStringList { "--quiet=yes", "/" } << QByteArray("takes no value");
     QTest::newRow("no folder") << QStringList { "--quiet" } << QByteArray("no folder given");
@@ -1307,6 +1321,168 @@ void TestCliScan::linksAndMounts()
     const QList<QStringList> groups = GroupPaths(doc, "file_groups", dir.path("fs/tree"));
     QCOMPARE(groups.size(), 1);
     QCOMPARE(PathSet(groups[0].begin(), groups[0].end()), found);
+}
+
+namespace {
+
+Run RunCliIn(const QStringList& args, const QString& dataHome)
+{
+    QProcess p;
+    QProcessEnvironment env = Env();
+    // The trash is a test trash on the fixtures' volume.
+    env.insert("XDG_DATA_HOME", dataHome);
+    p.setProcessEnvironment(env);
+    p.start(TWINLENS_CLI, args);
+    if (!p.waitForFinished(60000))
+        qFatal("twinlens-cli did not finish");
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+        p.readAllStandardError() };
+}
+
+struct stat LstatOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// "path do result[ reason]" of each entry of the document, by path below base.
+QMap<QString, QString> ActionsOf(const QJsonObject& doc, const QString& base)
+{
+    QMap<QString, QString> out;
+    for (const QJsonValue& g : doc["file_groups"].toArray())
+        for (const QJsonValue& e : g["entries"].toArray()) {
+            const QJsonObject a = e["action"].toObject();
+            QString text = a["do"].toString() + u' ' + a["result"].toString();
+            if (a.contains("reason"))
+                text += u' ' + a["reason"].toString();
+            out.insert(e["path"].toString().mid(base.size() + 1), text);
+        }
+    return out;
+}
+
+} // namespace
+
+// Every rule keeps its entry of each group and every way acts on the others;
+// --dry-run changes nothing. The tree: one group of three in x/ (a, bb,
+// keep/ccc, times 300, 100, 200) and a reference copy.
+void TestCliScan::keepAndAct_data()
+{
+    QTest::addColumn<QString>("keep");
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("exit");
+    QTest::newRow("newest, hard links") << "newest" << "hardlink" << false << "x/a" << 0;
+    QTest::newRow("oldest, symbolic links") << "oldest" << "symlink" << false << "x/bb" << 0;
+    QTest::newRow("shortest path, trash") << "shortest-path" << "trash" << false << "x/a" << 0;
+    QTest::newRow("longest path, dry run") << "longest-path" << "hardlink" << true << "x/keep/ccc" << 0;
+    QTest::newRow("first, dry run of the trash") << "first" << "trash" << true << "x/a" << 0;
+    QTest::newRow("in a folder, symbolic links") << "in:KEEP" << "symlink" << false << "x/keep/ccc" << 0;
+    QTest::newRow("reflinks on ext4 are refused") << "first" << "reflink" << false << "x/a" << 4;
+    QTest::newRow("keep without act") << "newest" << "" << false << "x/a" << 0;
+}
+
+void TestCliScan::keepAndAct()
+{
+    QFETCH(QString, keep);
+    QFETCH(QString, act);
+    QFETCH(bool, dryRun);
+    QFETCH(QString, kept);
+    QFETCH(int, exit);
+    TestDir dir;
+    const QByteArray bytes(1024 * 1024 + 7, 'k');
+    const QStringList copies { "x/a", "x/bb", "x/keep/ccc" };
+    const qint64 times[] = { 300, 100, 200 };
+    for (int i = 0; i < copies.size(); ++i) {
+        dir.createFile(copies[i], bytes);
+        SetModified(dir.path(copies[i]), times[i], 0);
+    }
+    dir.createFile("ref/r", bytes);
+    keep.replace("KEEP", dir.path("x/keep"));
+    QMap<QString, ino_t> before;
+    for (const QString& c : copies)
+        before.insert(c, LstatOf(dir.path(c)).st_ino);
+
+    QStringList args { "--quiet", "--format", "json", "--keep", keep, "--reference", dir.folder("ref"), dir.folder("x") };
+    if (!act.isEmpty())
+        args << "--act" << act;
+    if (dryRun)
+        args << "--dry-run";
+    const Run run = RunCliIn(args, dir.path("data"));
+    QVERIFY2(run.Exit == exit, run.Err.constData());
+    const QJsonObject doc = ParseDocument(run.Out);
+    QVERIFY(!doc.isEmpty());
+    const QMap<QString, QString> actions = ActionsOf(doc, dir.path());
+    QCOMPARE(actions.value("ref/r"), QStringLiteral("keep kept"));
+    QCOMPARE(actions.value(kept), QStringLiteral("keep kept"));
+    for (const QString& c : copies) {
+        const struct stat st = LstatOf(dir.path(c));
+        if (c == kept || dryRun || act.isEmpty() || act == "reflink") {
+            QCOMPARE(st.st_ino, before.value(c));
+            QVERIFY(S_ISREG(st.st_mode));
+            if (c != kept)
+                QCOMPARE(actions.value(c), act.isEmpty() ? QStringLiteral(" checked")
+                        : dryRun                         ? act + " would"
+                                                         : act + " left-alone not-supported");
+            continue;
+        }
+        QCOMPARE(actions.value(c), act + " done");
+        if (act == "trash") {
+            QCOMPARE(st.st_ino, ino_t(0));
+            QVERIFY(QFile::exists(dir.path("data/Trash/files/") + QFileInfo(c).fileName()));
+        } else if (act == "hardlink") {
+            QCOMPARE(st.st_ino, before.value(kept));
+        } else {
+            QVERIFY(S_ISLNK(st.st_mode));
+            QCOMPARE(QFile::symLinkTarget(dir.path(c)), dir.path(kept));
+        }
+    }
+    if (exit == 4)
+        QVERIFY2(run.Err.contains("left alone (not-supported): " + dir.path("x/bb").toUtf8()), run.Err.constData());
+}
+
+// The CSV gets the records as three columns; a copy changed since the scan
+// is left alone and named.
+void TestCliScan::actRecordsInCsv()
+{
+    TestDir dir;
+    CreatePair(dir, "p");
+    const Run run = RunCli({ "--quiet", "--act", "symlink", "--dry-run", dir.folder("p") });
+    QCOMPARE(run.Exit, 0);
+    const QByteArray folder = dir.path("p").toUtf8();
+    QCOMPARE(run.Out, "\xEF\xBB\xBFGroup,File name,Directory,File size (MB),Action,Result,Reason\r\n"
+                      "\"1\",\"one.bin\",\"" + folder + "\",\"2.00 MB\",\"keep\",\"kept\",\"\"\r\n"
+                      "\"1\",\"two.bin\",\"" + folder + "\",\"2.00 MB\",\"symlink\",\"would\",\"\"\r\n");
+    QVERIFY(S_ISREG(LstatOf(dir.path("p/two.bin")).st_mode));
+}
+
+// Reflinks on a btrfs image free the copies' space; a second run finds them
+// shared and skips them.
+void TestCliScan::reflinkOnBtrfs()
+{
+    ScratchVolume btrfs(QStringLiteral("btrfs"));
+    if (!btrfs.IsMounted())
+        QSKIP(qPrintable(btrfs.WhyNot()));
+    QByteArray bytes(8 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 5);
+    for (const char* rel : { "a/one", "b/two", "c/three" })
+        btrfs.createFile(QString::fromLatin1(rel), bytes);
+    const qint64 freeBefore = btrfs.FreeBytes();
+    const QStringList args { "--quiet", "--format", "json", "--act", "reflink", btrfs.path() + "/" };
+    Run run = RunCli(args);
+    QVERIFY2(run.Exit == 0, run.Err.constData());
+    QJsonObject doc = ParseDocument(run.Out);
+    QCOMPARE(ActionsOf(doc, btrfs.path()).values(),
+        QStringList({ "keep kept", "reflink done", "reflink done" }));
+    QVERIFY(btrfs.FreeBytes() - freeBefore > qint64(bytes.size()) * 3 / 2);
+    run = RunCli(args);
+    QCOMPARE(run.Exit, 0);
+    doc = ParseDocument(run.Out);
+    QCOMPARE(ActionsOf(doc, btrfs.path()).values(),
+        QStringList({ "keep kept", "reflink skipped already-shared", "reflink skipped already-shared" }));
+    QCOMPARE(ReadAll(btrfs.path("c/three")), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestCliScan)

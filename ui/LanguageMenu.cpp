@@ -168,6 +168,7 @@ void TMainForm::ApplyTranslation()
     btnExportDirs->setText(Translate(QStringLiteral("Export Fo&lder Clones...")));
     btnStop->setText(Translate(QStringLiteral("S&top")));
     lblStatus->setText(Translate(QStringLiteral("Ready")));
+    RetranslateReplaceCommands();
 
     // Names for screen readers where no caption of their own says what a
     // control is: the lists say what they hold, the boxes take their label.

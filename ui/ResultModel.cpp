@@ -4,10 +4,12 @@
 #include "i18n/translation.h"
 #include "ui/Application.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QHash>
 #include <QLocale>
 
@@ -270,6 +272,13 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
             return ReferenceIcon();
         if (role == Qt::CheckStateRole)
             return {};
+    }
+    if (item.Shared && index.column() == 0) {
+        // A reflink made earlier: nothing to free.
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
+            return Translate(QStringLiteral("Already shares its space with the first file of its group: nothing to free."));
+        if (role == Qt::DecorationRole)
+            return QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon);
     }
     switch (role) {
     case Qt::DisplayRole:

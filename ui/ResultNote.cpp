@@ -18,6 +18,8 @@ QString ResultNote(const TResultCounts& c)
             { Count(c.Files), Count(c.FileGroupsListed), FormatSizeMB(c.CopyBytes) });
     else
         parts << TrFill(QStringLiteral("%s files"), { Count(c.Files) });
+    if (c.FileClones && c.BytesToFree >= 0 && c.BytesToFree < c.CopyBytes)
+        parts << TrFill(QStringLiteral("%s of it still to free (the rest is shared already)"), { FormatSizeMB(c.BytesToFree) });
     if (c.FolderClones)
         parts << TrFill(QStringLiteral("%s folder groups"), { Count(c.FolderGroupsListed) });
     // Folder groups agree by names and sizes only, unless their bytes were

@@ -19,6 +19,9 @@ struct TResultCounts {
     int MinSizeMB = 0;         // the setting: 0 takes every size
     bool FirstNote = false;    // the window's first note: says what the checks mean
     bool ReferenceRows = false; // some rows of the file clone list lie in reference folders
+    // Bytes of the copies that do not already share their extents with the
+    // first file of their group; -1: not known. Said only when some do.
+    qint64 BytesToFree = -1;
 };
 
 // "12 files, 3 groups, 4.00 MB in copies", then what hid results, each part

@@ -89,9 +89,11 @@ void TMainForm::CreateBottomPanel()
     btnExportDirs = MakeButton(PanelBottom, "btnExportDirs", 155);
     // One row on a wide window, the exports at its far end; on a narrow one
     // the row wraps, so that no command leaves the screen.
+    CreateReplaceCommands();
     auto* buttons = FButtonRows = new TFlowLayout(nullptr, 7);
     buttons->setContentsMargins(8, 9, 10, 6);
-    for (QPushButton* b : { btnSelectAllButOne, btnCheckAll, btnUncheckAll, btnCheckRules, Button1, btnDeleteSelected })
+    for (QPushButton* b : { btnSelectAllButOne, btnCheckAll, btnUncheckAll, btnCheckRules, Button1, btnDeleteSelected,
+             btnReplaceChecked })
         buttons->AddWidget(b);
     buttons->AddWidget(btnExportFiles, true);
     buttons->AddWidget(btnExportDirs, true);
@@ -222,6 +224,7 @@ void TMainForm::ShowResultNote()
     counts.FolderContents = FolderContentsChecked();
     counts.MaxGroups = MaxGroupsValue();
     counts.MinSizeMB = MinSizeMBValue();
+    counts.BytesToFree = FBytesToFree;
     counts.FirstNote = !FCheckNoteShown;
     if (counts.FileClones && counts.FileGroupsListed > 0)
         FCheckNoteShown = true;

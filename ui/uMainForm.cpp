@@ -5,6 +5,7 @@
 
 #include "ui/uMainForm.h"
 
+#include "engine/ReplacePlan.h"
 #include "i18n/translation.h"
 #include "platform/desktop/Desktop.h"
 #include "ui/Application.h"
@@ -210,6 +211,7 @@ void TMainForm::btnScanClick()
     }
     // The results are what a person goes on with (Space, Delete, Return).
     if (!nested && FScanRan && !IsRunning()) {
+        FBytesToFree = MarkSharedCopies(lvFiles);
         ShowResultNote();
         FocusFirstRow();
         // A long scan that ends while the person works elsewhere says so.
@@ -303,4 +305,5 @@ void TMainForm::UpdateCommandStates()
     const bool timed = !running && PageControl1->currentWidget() == tsFiles;
     KeepNewest1->setEnabled(timed);
     KeepOldest1->setEnabled(timed);
+    UpdateReplaceCommandStates();
 }

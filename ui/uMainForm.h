@@ -200,6 +200,17 @@ public:
     QAction* ContactUs1 = nullptr;
     QAction* VisitWebsite1 = nullptr;
     QAction* About1 = nullptr;
+    // Replacing checked copies with links (ReplaceMenu.cpp): the three ways in
+    // Action1 and on btnReplaceChecked's menu, with the relative-link option.
+    QMenu* mmReplace = nullptr;
+    QPushButton* btnReplaceChecked = nullptr;
+    QAction* ReplaceReflinks1 = nullptr;
+    QAction* ReplaceHardLinks1 = nullptr;
+    QAction* ReplaceSymbolicLinks1 = nullptr;
+    QAction* RelativeLinks1 = nullptr;
+    // Bytes of the file clone list's copies not already sharing their
+    // extents, as the last scan left them (-1: not looked at).
+    qint64 FBytesToFree = -1;
 
 public slots:
     // ---- scan commands (guarded versions of the engine's)
@@ -227,6 +238,8 @@ public slots:
     void CheckRuleClick(int rule);
     void Button1Click();
     void btnDeleteSelectedClick();
+    // Replaces the checked file copies (platform::ReplaceWay as int).
+    void ReplaceCheckedClick(int way);
     void btnExportFilesClick();
     void btnExportDirsClick();
     // ---- Help menu
@@ -295,6 +308,9 @@ private:
     // while a scan runs.
     template <class F>
     void GuardedResultCommand(F&& command);
+    void CreateReplaceCommands();
+    void RetranslateReplaceCommands();
+    void UpdateReplaceCommandStates();
 
     void ShowNewVersionWhenFree();
     // After a scan: the list of the page showing takes the focus, on its

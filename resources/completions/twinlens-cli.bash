@@ -9,7 +9,7 @@ _twinlens_cli()
     local prev=${COMP_WORDS[COMP_CWORD-1]}
     local options="--reference --compare --masks --exclude --min-size-mb --max-groups
         --min-group-size --no-follow --one-file-system --no-files --files-csv --folders --folder-contents --folders-csv --format --json
-        --serial --quiet --help --version"
+        --keep --act --dry-run --relative-links --serial --quiet --help --version"
 
     # --name=value: complete the value of that option.
     if [[ $cur == --*=* ]]; then
@@ -24,6 +24,12 @@ _twinlens_cli()
             return ;;
         --format)
             COMPREPLY=($(compgen -W $'csv\njson' -- "$cur"))
+            return ;;
+        --keep)
+            COMPREPLY=($(compgen -W $'newest\noldest\nshortest-path\nlongest-path\nfirst\nin:' -- "$cur"))
+            return ;;
+        --act)
+            COMPREPLY=($(compgen -W $'trash\nreflink\nhardlink\nsymlink' -- "$cur"))
             return ;;
         --files-csv|--folders-csv|--json)
             compopt -o filenames 2>/dev/null
